@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Servers that must not be trusted. Each is refused before one byte of the request is sent.
 #include "tests/platform/linux/http_fixture.h"
+#include "tests/support/demo_client.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace zarn::linux_backend {
@@ -36,6 +40,8 @@ struct BadServer {
     std::string host = "127.0.0.1";
     /// Whether a client that takes any certificate gets through.
     bool anyCertificateWorks = true;
+    /// What the server really speaks, as the TLS library names it; "" where that does not matter.
+    std::string version = {};
 };
 
 demo::ServerOptions serverWith(const Certificate& leaf, const std::string& rest = "")
@@ -190,7 +196,8 @@ void addOldProtocols(std::vector<BadServer>& list)
         demo::ServerOptions options = serverWith(goodLeaf());
         options.lowestTls = 10;
         options.highestTls = version;
-        list.push_back({"TLS 1." + std::to_string(version - 10), options, "127.0.0.1", false});
+        list.push_back({"TLS 1." + std::to_string(version - 10), options, "127.0.0.1", false,
+            version == 10 ? "TLSv1" : "TLSv1.1"});
     }
     demo::ServerOptions noTls = serverWith(goodLeaf());
     noTls.https = false;
@@ -223,6 +230,92 @@ HttpLimits limitsFor(const BadServer& bad)
 }
 
 const HttpHeaders credentials = {{"Authorization", "Basic c2VjcmV0OnNlY3JldA=="}};
+
+/// Keeps every byte that one client sends, and answers nothing.
+class Listener {
+public:
+    Listener()
+        : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        auto* const any = reinterpret_cast<sockaddr*>(&address);
+        EXPECT_EQ(::bind(m_socket, any, size), 0);
+        EXPECT_EQ(::listen(m_socket, 1), 0);
+        EXPECT_EQ(::getsockname(m_socket, any, &size), 0);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { keep(); });
+    }
+    ~Listener()
+    {
+        if (m_thread.joinable())
+            end();
+        ::close(m_socket);
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    std::uint16_t port() const { return m_port; }
+    /// Waits for the client to go.
+    const std::string& received()
+    {
+        end();
+        return m_received;
+    }
+
+private:
+    void keep()
+    {
+        const int client = ::accept(m_socket, nullptr, nullptr);
+        char buffer[4096];
+        for (ssize_t count = 0; (count = ::read(client, buffer, sizeof buffer)) > 0;)
+            m_received.append(buffer, static_cast<std::size_t>(count));
+        ::close(client);
+    }
+    void end()
+    {
+        ::shutdown(m_socket, SHUT_RDWR); // for a client that never came
+        m_thread.join();
+    }
+
+    int m_socket;
+    std::uint16_t m_port = 0;
+    std::string m_received;
+    std::thread m_thread;
+};
+
+const std::string tokenPath = "/api/v1/auth/token";
+
+bool sendsToken(HttpClient& client, const std::string& origin)
+{
+    return client.send({*Url::fromText(origin + tokenPath), "POST", "secret=x"}, credentials)
+        .has_value();
+}
+
+bool holdsSomethingOfTheRequest(const std::string& bytes)
+{
+    for (const auto& part : {tokenPath, std::string("POST"), std::string("secret=x"),
+             std::string("Authorization"), credentials[0].second})
+        if (bytes.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+/// A server without TLS is sent the client's greeting, and it only.
+bool onlyAGreetingComesWithoutTls(HttpLimits limits)
+{
+    Listener listener;
+    HttpClient client(limits);
+    if (sendsToken(client, "https://127.0.0.1:" + std::to_string(listener.port())))
+        return false;
+    const auto& bytes = listener.received();
+    // A handshake record of TLS, whose whole length is what was received.
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    return bytes.size() > 5 && byte(0) == 0x16 && byte(1) == 3
+        && bytes.size() == 5U + byte(3) * 256U + byte(4) && !holdsSomethingOfTheRequest(bytes);
+}
 
 TEST(HttpTls, AGoodServerIsTrusted)
 {
@@ -263,13 +356,12 @@ TEST(HttpTls, NoServerOfTheListGetsOneByteOfARequest)
     for (const BadServer& bad : list) {
         HttpClient client(limitsFor(bad));
         LoopbackServer server([](const Request&) { return Reply{}; }, bad.options);
-        const Url url = *Url::fromText(addressOf(bad, server) + "/api/v1/auth/token");
-        const bool gotResponse = client.send({url, "POST", "secret=x"}, credentials).has_value();
+        const bool gotResponse = sendsToken(client, addressOf(bad, server));
         EXPECT_FALSE(gotResponse) << bad.name;
         EXPECT_EQ(server.traffic().requests, 0U) << bad.name;
         EXPECT_EQ(server.traffic().connections, 1U) << bad.name;
-        // Without TLS the server reads the client's greeting, which holds nothing of the request.
-        const bool noByte = !bad.options.https || server.traffic().requestBytes == 0;
+        const bool noByte = bad.options.https ? server.traffic().requestBytes == 0
+                                              : onlyAGreetingComesWithoutTls(limitsFor(bad));
         EXPECT_TRUE(noByte) << bad.name;
         refused += !gotResponse && noByte ? 1U : 0U;
     }
@@ -277,6 +369,43 @@ TEST(HttpTls, NoServerOfTheListGetsOneByteOfARequest)
     std::printf("TLS: %zu of %zu bad servers refused before one byte of the request\n", refused,
         list.size());
     EXPECT_EQ(refused, list.size());
+}
+
+TEST(HttpTls, EveryServerOfTheListWouldAnswerWhoeverTrustsIt)
+{
+    std::size_t answered = 0;
+    for (const BadServer& bad : badServers()) {
+        LoopbackServer server([](const Request&) { return Reply{}; }, bad.options);
+        if (!bad.options.https) {
+            HttpClient client;
+            EXPECT_TRUE(sendsToken(client, server.http())) << bad.name;
+            answered += server.traffic().requests;
+            continue;
+        }
+        const auto origin = server.https();
+        const auto port = std::stoi(origin.substr(origin.rfind(':') + 1));
+        const auto answer = demo::askTrustingEverybody(
+            static_cast<std::uint16_t>(port), "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        ASSERT_TRUE(answer) << bad.name;
+        EXPECT_TRUE(answer->text.starts_with("HTTP/1.1 200 ")) << bad.name << answer->text;
+        if (!bad.version.empty()) {
+            EXPECT_EQ(answer->version, bad.version);
+        }
+        answered += server.traffic().requests;
+    }
+    std::printf("TLS: %zu of %zu bad servers answer a client that trusts everybody\n", answered,
+        badServers().size());
+    EXPECT_EQ(answered, badServers().size());
+}
+
+TEST(HttpTls, TheScanFindsARequestThatCameWithoutTls)
+{
+    Listener listener;
+    HttpLimits limits = HttpClient::patientLimits();
+    limits.idle = 1s;
+    HttpClient client(limits);
+    EXPECT_FALSE(sendsToken(client, "http://127.0.0.1:" + std::to_string(listener.port())));
+    EXPECT_TRUE(holdsSomethingOfTheRequest(listener.received()));
 }
 
 TEST(HttpTls, ASessionThatAcceptsAnyCertificateGetsThroughAndCarriesNoCredential)
