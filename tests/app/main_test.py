@@ -9,6 +9,7 @@ Each test has a home directory of its own.
 
 import fcntl
 import glob
+import json
 import os
 import plistlib
 import re
@@ -459,6 +460,88 @@ class OneCopyTest(ProcessTest):
         second = self.start(env=other)
         self.assertEqual(self.end(second)[0], 0)
         self.assertEqual(self.end(first)[0], 0)
+
+
+class ConnectionTest(ProcessTest):
+    """--diagnose URL against real servers, without a display."""
+
+    def serve(self, *options):
+        """The URL of a server, and the file with its authority."""
+        authority = tempfile.NamedTemporaryFile(prefix="ca-")
+        self.addCleanup(authority.close)
+        server = subprocess.Popen(
+            [os.path.join(os.path.dirname(PROGRAM), "zarn-pro-demo"), "--print-json", "--lifetime", "120", "--ca-file",
+             authority.name, "--record", self.home + "/requests", *options], stdout=subprocess.PIPE, text=True)
+        self.running.append(server)
+        return json.loads(server.stdout.readline()), authority.name
+
+    def diagnose(self, url, authority=None, status=1):
+        environment = {**self.without("DISPLAY"), "no_proxy": "127.0.0.1,localhost"}
+        if authority:
+            environment["SSL_CERT_FILE"] = authority
+        done = self.run_program("--diagnose", url, env=environment)
+        self.assertEqual((done.returncode, done.stderr), (status, ""), done.stdout)
+        self.assertRegex(done.stdout, r"\AZarn Actions \d")
+        return done.stdout
+
+    def assert_refused(self, url, cause, authority=None):
+        output = self.diagnose(url, authority)
+        self.assertTrue(output.endswith("\nresult           PROBLEM: " + cause + "\n"), output)
+        return output
+
+    def test_a_server_that_is_trusted_is_described_and_gets_no_request(self):
+        server, authority = self.serve()
+        output = self.diagnose(server["https_url"], authority, status=0)
+        port = server["https_url"].rstrip("/").rsplit(":", 1)[1]
+        for pattern in (r"server +https://127\.0\.0\.1:" + port, "proxy +none", r"addresses +127\.0\.0\.1",
+                        r"connected to +127\.0\.0\.1 port " + port, "authorities +" + authority + r" \(SSL_CERT_FILE\), .+",
+                        "TLS +TLSv1.3 / .+", "certificate +CN = .+", "  issued by +CN = .+", "  names +.*127.0.0.1.*",
+                        "  valid from +.+ GMT", "  valid until +.+ GMT", "result +the server is reached and trusted"):
+            self.assertRegex(output, rf"(?m)^{pattern}$")
+        self.assertFalse(os.path.exists(self.home + "/requests") and os.path.getsize(self.home + "/requests"))
+        # Neither settings nor keychain are touched.
+        self.assertEqual([name for name in self.files() if name != "requests"], [])
+
+    def test_each_refused_certificate_is_shown_with_its_reason(self):
+        for kind, cause in (("expired", "has expired"), ("not-yet-valid", "is not valid yet; check the clock"),
+                            ("wrong-name", "is for another name"), ("self-signed", "is from an unknown authority"),
+                            ("good", "is from an unknown authority")):
+            with self.subTest(kind):
+                server, authority = self.serve("--certificate", kind)
+                output = self.assert_refused(server["https_url"], "The certificate of 127.0.0.1 " + cause,
+                                             None if kind == "good" else authority)
+                self.assertRegex(output, r"(?m)^connected to +127\.0\.0\.1 port \d+$")
+                self.assertRegex(output, r"(?m)^certificate +CN = .+$")
+                self.assertRegex(output, r"(?m)^reason +.*certificate.*$")
+
+    def test_what_is_not_reached_has_its_reason(self):
+        server, _ = self.serve()
+        self.running[-1].kill()
+        self.running[-1].wait()
+        url = server["https_url"].rstrip("/")
+        self.assert_refused(url, "127.0.0.1 refused the connection on port " + url.rsplit(":", 1)[1])
+        output = self.assert_refused("https://zarn.invalid:8443",
+                                     "The name zarn.invalid was not found; check its spelling and the network")
+        self.assertRegex(output, "(?m)^addresses +none: .+$")
+
+    def test_what_is_no_address_is_not_tried(self):
+        for url, cause in (("http://zarn.example", "http is only for servers on this computer; use https for zarn.example"),
+                           (" https://zarn.example", "The server URL holds a blank"),
+                           ("zarn.example:8443", "The server URL must have the form https://host:port"),
+                           ("", "The server URL must have the form https://host:port"),
+                           (f"https://jane:{SECRET}@zarn.example", "The server URL must have the form https://host:port")):
+            with self.subTest(url):
+                output = self.assert_refused(url, cause)
+                self.assertNotIn("addresses", output)
+                self.assertNotIn(SECRET, output)
+
+    def test_a_full_standard_output_is_a_failure(self):
+        server, authority = self.serve()
+        with open("/dev/full", "w", encoding="ascii") as full:
+            done = self.run_program("--diagnose", server["https_url"], stdout=full,
+                                    env={**self.environment, "SSL_CERT_FILE": authority})
+        self.assertEqual((done.returncode, self.one_line(done.stderr)),
+                         (1, "zarn-actions: standard output cannot be written\n"))
 
 
 class DiagnosisTest(ProcessTest):

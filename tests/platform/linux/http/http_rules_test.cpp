@@ -17,6 +17,26 @@ std::optional<HttpHop> next(
     return nextHop(hop, status, {location}, withCredentials).next;
 }
 
+TEST(HttpRules, ARequestIsAllowedToHttpsAndToHttpOnThisComputer)
+{
+    for (const char* text :
+        {"https://a.example/x", "http://127.0.0.1:8080/x", "http://localhost/x"})
+        EXPECT_EQ(allowedAddress(*Url::fromText(text)).value().text().substr(0, 9),
+            std::string(text).substr(0, 9));
+    const auto insecure = allowedAddress(*Url::fromText("http://a.example/s3cret?s3cret"));
+    ASSERT_FALSE(insecure);
+    EXPECT_EQ(insecure.error().code, UrlErrorCode::InsecureHttp);
+    EXPECT_EQ(insecure.error().text,
+        "nothing was sent to http://a.example: http is allowed to this computer only, use "
+        "https");
+    for (const char* text : {"a.example", "ftp://a", "https://user:s3cret@a.example"}) {
+        const auto bad = allowedAddress(*Url::fromText(text));
+        ASSERT_FALSE(bad) << text;
+        EXPECT_EQ(bad.error().code, UrlErrorCode::BadUrl) << text;
+        EXPECT_EQ(bad.error().text, "not an http or https address of a server");
+    }
+}
+
 TEST(HttpRules, RedirectsTurnPostIntoGetOrKeepIt)
 {
     struct Case {
